@@ -16,7 +16,10 @@ struct OrloConfig
     std::wstring appVersion;
     std::wstring defaultRemoteFolder;
     std::wstring caFile; ///< certificates to trust instead of the system's; empty: the system's
-    std::wstring proxy;  ///< empty: none
+    std::wstring proxy;  ///< "http://user:password@host:port", the user where the proxy wants one; empty: none
+    /// Whether a connection is kept for the next request that only reads (GET), which saves the time of connecting, above all over TLS. What
+    /// changes anything has a connection of its own in any case, so that nothing is ever carried out twice.
+    bool keepConnections = false;
 };
 
 /// The configuration of the process. It may be replaced at any time; every reader then sees the old one whole or the new one whole.
