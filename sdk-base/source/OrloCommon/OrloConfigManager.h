@@ -17,9 +17,11 @@ struct OrloConfig
     std::wstring defaultRemoteFolder;
     std::wstring caFile; ///< certificates to trust instead of the system's; empty: the system's
     std::wstring proxy;  ///< "http://user:password@host:port", the user where the proxy wants one; empty: none
-    /// Whether a connection is kept for the next request that only reads (GET), which saves the time of connecting, above all over TLS. What
-    /// changes anything has a connection of its own in any case, so that nothing is ever carried out twice.
+    /// Whether a connection is kept for the next request that only reads (GET), which saves the time of connecting, above all over TLS.
+    /// What changes anything has a connection of its own in any case, so that nothing is ever carried out twice.
     bool keepConnections = false;
+    /// How large a file may become, in bytes, whose download comes packed; in any case no larger than its disk has room.
+    unsigned long long largestUnpackedFile = 64ULL << 30;
 };
 
 /// The configuration of the process. It may be replaced at any time; every reader then sees the old one whole or the new one whole.
